@@ -40,6 +40,7 @@ protected:
                               ? "0 1 me <me@x> 1 +0\tclone: from https://x\n1 2 me <me@x> 2 +0\tpull: Fast-forward\n"
                               : "0 1 me <me@x> 1 +0\tclone: from https://x\n1 2 me <me@x> 2 +0\tcommit: mine\n");
             } else if (word == "key" || word == "certificate") {
+                tree.file("home/" + rest + ".idx", 4096);
                 tree.text("home/" + rest, word == "key" ? "Bag\n-----BEGIN RSA PRIVATE KEY-----\nMIIE\n"
                                                         : "-----BEGIN CERTIFICATE-----\nPRIVATE KEY\n");
             } else if (word == "process") {  // number, variable or argument
@@ -229,7 +230,8 @@ TEST_F(JunkHomes, ADeveloperAndToolsThatRun) {
 }
 
 TEST_F(JunkHomes, FlatpaksSnapsElectronAndGames) {
-    applications->installed.programs = {QStringLiteral("slack"), QStringLiteral("teams"), QStringLiteral("chromium")};
+    applications->installed.programs = {QStringLiteral("slack"), QStringLiteral("Microsoft Teams"),
+                                        QStringLiteral("chromium")};
     applications->installed.programs.push_back(QStringLiteral("discord"));
     applications->installed.identifiers.insert("org.gimp.GIMP");
     applications->installed.identifiers.insert("com.spotify.Client");
@@ -274,16 +276,16 @@ TEST_F(JunkHomes, FlatpaksSnapsElectronAndGames) {
     tree.link("home/.config/teams-linked", tree.path("home/.config/Slack"));
     EXPECT_EQ(scan(), R"(+ .cache/Slack · Slack
 ? .config/Gone App
-- .config/discord/Cache · discord
 + .config/Microsoft/Teams/GPUCache · Teams
 + .config/Slack/Cache · Slack
 + .config/Slack/Code Cache · Slack
 + .config/Slack/Partitions/main/DawnCache · Slack
+- .config/discord/Cache · discord
 - .local/share/Steam/steamapps/shadercache · Steam
 + .var/app/com.spotify.Client/cache/spotify · spotify
 + .var/app/com.spotify.Client/config/spotify/GPUCache · spotify
-- .var/app/org.gimp.GIMP/cache/gegl-0.4 · GIMP
 - .var/app/org.audacityteam.Audacity/cache/audio · Audacity
+- .var/app/org.gimp.GIMP/cache/gegl-0.4 · GIMP
 ? .var/app/org.gone.App
 - snap/firefox/common/.cache/mozilla · firefox
 + system/var/tmp/old · old
